@@ -60,6 +60,9 @@ TEST(ConfigLoader, BadValuesAreErrorsWithTheirLineAndUnknownKeysOnlyWarnings)
     ASSERT_EQ(load.warnings.size(), 1);
     EXPECT_TRUE(load.warnings[0].contains(QStringLiteral("llm.colour")));
     EXPECT_EQ(load.config.port, 8765) << "a bad value leaves the default";
+    EXPECT_EQ(
+        fromText(QStringLiteral("llm.base_url = \"https://me:secret@api.example.com/v1\"")).errors.size(), 1)
+        << "a key belongs in llm.api_key, where it goes to the endpoint and nowhere else";
 }
 
 TEST(ConfigLoader, TheEnvironmentOverridesTheFileWhichOverridesTheDefaults)
