@@ -15,7 +15,7 @@ ConfigLoad fromText(const QString &text)
     return load;
 }
 
-TEST(ConfigLoader, ReadsTheTomlSubsetWithTablesStringsNumbersAndComments)
+TEST(ConfigLoader, ReadsTomlWithTablesStringsNumbersAndComments)
 {
     const ConfigLoad load = fromText(QStringLiteral("# the service\n"
                                                     "port = 9000   # not the default\n"
@@ -42,7 +42,8 @@ TEST(ConfigLoader, ReadsTheTomlSubsetWithTablesStringsNumbersAndComments)
     EXPECT_EQ(slow.idle, std::chrono::seconds(20));
     // A later source (the environment over the file) sets the limit afresh,
     // whatever an earlier one left behind.
-    ConfigLoad overridden = fromText(QStringLiteral("llm.timeout_seconds = 20\nllm.timeout_seconds = 60"));
+    ConfigLoad overridden = fromText(QStringLiteral("llm.timeout_seconds = 20"));
+    applyConfigText(QStringLiteral("llm.timeout_seconds = 60"), QStringLiteral("later"), overridden);
     EXPECT_EQ(overridden.config.llm.timeouts.idle,
               fromText(QStringLiteral("llm.timeout_seconds = 60")).config.llm.timeouts.idle);
     EXPECT_LT(fromText(QString()).config.llm.timeouts.total, std::chrono::seconds(90));
@@ -54,20 +55,41 @@ TEST(ConfigLoader, BadValuesAreErrorsWithTheirLineAndUnknownKeysOnlyWarnings)
                                                     "engine = \"gpt\"\n"
                                                     "[llm]\n"
                                                     "base_url = \"ftp://x\"\n"
-                                                    "model = \"unterminated\n"
                                                     "colour = \"blue\"\n"
-                                                    "just some words\n"
-                                                    "[broken\n"));
-    ASSERT_EQ(load.errors.size(), 6) << load.errors.join('\n').toStdString();
+                                                    "model = [\"a\", \"b\"]\n"));
+    ASSERT_EQ(load.errors.size(), 4) << load.errors.join('\n').toStdString();
     EXPECT_TRUE(load.errors[0].startsWith(QStringLiteral("service.toml:1: port:")));
     EXPECT_TRUE(load.errors[1].startsWith(QStringLiteral("service.toml:2: engine:")));
     EXPECT_TRUE(load.errors[2].startsWith(QStringLiteral("service.toml:4: llm.base_url:")));
+    EXPECT_TRUE(load.errors[3].startsWith(QStringLiteral("service.toml:6: llm.model:")));
     ASSERT_EQ(load.warnings.size(), 1);
     EXPECT_TRUE(load.warnings[0].contains(QStringLiteral("llm.colour")));
     EXPECT_EQ(load.config.port, 8765) << "a bad value leaves the default";
     EXPECT_EQ(
         fromText(QStringLiteral("llm.base_url = \"https://me:secret@api.example.com/v1\"")).errors.size(), 1)
         << "a key belongs in llm.api_key, where it goes to the endpoint and nowhere else";
+}
+
+TEST(ConfigLoader, AFileThatIsNotTomlIsOneErrorAtItsLineAndSetsNothing)
+{
+    const struct {
+        const char *text;
+        int line;
+    } files[] = {
+        {"port = 9000\nmodel = \"unterminated\n", 2},
+        {"port = 9000\n\njust some words\n", 3},
+        {"port = 9000\n[broken\n", 2},
+        {"port = 9000\nengine = bare\n", 2},      // a bare word is not a value
+        {"port = 9000\nport = 9001\n", 2},        // nor is a key set twice
+        {"port = 9000\nhost = \"\\ud800\"\n", 2}, // nor half a surrogate pair
+    };
+    for (const auto &file : files) {
+        const ConfigLoad load = fromText(QString::fromUtf8(file.text));
+        ASSERT_EQ(load.errors.size(), 1) << file.text;
+        EXPECT_TRUE(load.errors[0].startsWith(QStringLiteral("service.toml:%1: ").arg(file.line)))
+            << load.errors[0].toStdString();
+        EXPECT_EQ(load.config.port, 8765) << "nothing of a half-read file is used: " << file.text;
+    }
 }
 
 TEST(ConfigLoader, TheEnvironmentOverridesTheFileWhichOverridesTheDefaults)
